@@ -1,99 +1,90 @@
 // Horizon elevation angles and distances at both ends (ITU-R P.452-14,
 // 10/2009, Appendix 2 to Annex 1, section 5.1), in mrad: a height
 // difference in m over a distance in km.
-#include "geo/VectorClones.h"
 #include "propagation/engine/EarthGeometry.h"
+#include "propagation/engine/EngineLoops.h"
 #include "propagation/engine/Largest.h"
+#include "propagation/engine/Steps14.h"
 #include "propagation/engine/Terrain.h"
 
 #include <algorithm>
 
 namespace kestrova {
-namespace {
 
-// Below every elevation angle: a horizon with no sample above it.
-constexpr double kNoAngle = -3141.5;
-
-// theta[i] = (h[i] - base) / di - curvature di for i = 1..n-2, di the
-// distance from the end (d[i] - d[0] from the transmitter, L - d[i] from
-// the receiver), 0.00001 where it is 0; a loop of its own, run on several
-// samples at once. Returns the largest of them and -3141.5.
-KESTROVA_VECTOR_CLONES double ElevationAngles(const double* __restrict h,
-                                              const double* __restrict d, int n, bool fromReceiver,
-                                              double L, double curvature,
-                                              double* __restrict theta) {
-    if (fromReceiver) {
-        for (int i = 1; i <= n - 2; ++i) {
-            double di = L - d[i];
-            di = di == 0.0 ? 0.00001 : di;
-            theta[i] = (h[i] - h[n - 1]) / di - curvature * di; // eq. (147)
-        }
-        return LargestOf(theta, 1, n - 2, kNoAngle);
-    }
-    for (int i = 1; i <= n - 2; ++i) {
-        double di = d[i] - d[0];
-        di = di == 0.0 ? 0.00001 : di;
-        theta[i] = (h[i] - h[0]) / di - curvature * di; // eq. (142)
-    }
-    return LargestOf(theta, 1, n - 2, kNoAngle);
-}
-
-} // namespace
-
-bool CTerrain::ComputeHorizons() {
-    const double L = pathLength;
-    const int n = profile.count;
-    horizonsKnown = false;
-    if (L < 0.001 || n < 3) {
-        lineOfSight = true;
-        thetaT = thetaR = 0.0;
-        return false;
-    }
-    const auto& h = profile.height;
-    const auto& d = profile.distance;
-    const double curvature = 1000.0 / (2.0 * EffectiveRadiusKm(kMedian)); // mrad per km
-    const double thetaTd = (h[n - 1] - h[0]) / L - curvature * L;         // eq. (143)
+std::optional<p452v14::HorizonResult> p452v14::HorizonAngles(const HorizonInputs& in) {
+    const double L = in.L;
+    const int n = in.n;
+    if (L < 0.001 || n < 3) return std::nullopt;
+    const double* h = in.h;
+    const double* d = in.d;
+    const int edgeMain = in.edgeMain;
+    const double curvature = 1000.0 / (2.0 * EffectiveRadiusKm(in.kMedian)); // mrad per km
+    const double thetaTd = (h[n - 1] - h[0]) / L - curvature * L;            // eq. (143)
     const double thetaRd = (h[0] - h[n - 1]) / L - curvature * L;
+    HorizonResult r;
 
     // Transmitter side: equal angles move the horizon to the later sample.
     // The angles first, in a loop of their own that the compiler can run
     // on several samples at once, with the largest; then its place.
     // The horizon is the last sample with the largest angle.
-    auto& theta = scratch;
-    double thetaMax = ElevationAngles(h.data(), d.data(), n, false, L, curvature, theta.data());
-    int horizon = LastEqual(theta.data(), 1, n - 2, thetaMax);
-    ilt = edgeMain;
-    dlt = d[edgeMain] - d[0];
+    double* theta = in.scratch;
+    double thetaMax = ElevationAngles(h, d, n, false, L, curvature, theta);
+    int horizon = LastEqual(theta, 1, n - 2, thetaMax);
+    r.ilt = edgeMain;
+    r.dlt = d[edgeMain] - d[0];
     if (horizon > 0) {
         thetaMax = theta[horizon];
-        ilt = horizon;
-        dlt = d[ilt] - d[0]; // eq. (145)
-        if (dlt == 0.0) dlt = 0.00001;
+        r.ilt = horizon;
+        r.dlt = d[r.ilt] - d[0]; // eq. (145)
+        if (r.dlt == 0.0) r.dlt = 0.00001;
     }
-    lineOfSight = thetaMax <= thetaTd;    // eq. (140)
-    thetaT = std::max(thetaMax, thetaTd); // eq. (144)
-    horizonsKnown = true;
-    horizonLineOfSight = lineOfSight;
+    r.lineOfSight = thetaMax <= thetaTd;    // eq. (140)
+    r.thetaT = std::max(thetaMax, thetaTd); // eq. (144)
 
-    ilr = edgeMain;
-    dlr = L - d[edgeMain];
-    if (lineOfSight) {
-        thetaR = thetaRd;
-        ilt = ilr = edgeMain;
-        dlt = d[edgeMain];
-        dlr = L - d[edgeMain];
-        return true;
+    if (r.lineOfSight) {
+        r.thetaR = thetaRd;
+        r.ilt = r.ilr = edgeMain;
+        r.dlt = d[edgeMain];
+        r.dlr = L - d[edgeMain];
+        return r;
     }
-    thetaMax = ElevationAngles(h.data(), d.data(), n, true, L, curvature, theta.data());
-    horizon = LastEqual(theta.data(), 1, n - 2, thetaMax);
+    r.ilr = edgeMain;
+    r.dlr = L - d[edgeMain];
+    thetaMax = ElevationAngles(h, d, n, true, L, curvature, theta);
+    horizon = LastEqual(theta, 1, n - 2, thetaMax);
     if (horizon > 0) {
         thetaMax = theta[horizon];
-        ilr = horizon;
-        dlr = L - d[ilr]; // eq. (148)
-        if (dlr == 0.0) dlr = 0.00001;
+        r.ilr = horizon;
+        r.dlr = L - d[r.ilr]; // eq. (148)
+        if (r.dlr == 0.0) r.dlr = 0.00001;
     }
-    thetaR = std::max(thetaMax, thetaRd); // eq. (146)
-    return true;
+    r.thetaR = std::max(thetaMax, thetaRd); // eq. (146)
+    return r;
+}
+
+void CTerrain::TakeHorizons(const std::optional<p452v14::HorizonResult>& r) {
+    horizonsKnown = r.has_value();
+    if (!r) {
+        lineOfSight = true;
+        thetaT = thetaR = 0.0;
+        return;
+    }
+    lineOfSight = r->lineOfSight;
+    thetaT = r->thetaT;
+    thetaR = r->thetaR;
+    ilt = r->ilt;
+    ilr = r->ilr;
+    dlt = r->dlt;
+    dlr = r->dlr;
+    horizonLineOfSight = lineOfSight;
+}
+
+bool CTerrain::ComputeHorizons() {
+    const std::optional<p452v14::HorizonResult> r =
+        p452v14::HorizonAngles({profile.distance.data(), profile.height.data(), profile.count,
+                                pathLength, kMedian, edgeMain, scratch.data()});
+    TakeHorizons(r);
+    return r.has_value();
 }
 
 } // namespace kestrova

@@ -2,6 +2,7 @@
 // sections 3.2 and 4.4: sea fraction, longest land and inland sections,
 // coastal distances and beta0.
 #include "propagation/common/SharedSteps.h"
+#include "propagation/engine/Steps14.h"
 #include "propagation/engine/Terrain.h"
 
 #include <algorithm>
@@ -19,16 +20,15 @@ constexpr std::int8_t kInland = 3;
 // longest runs of land and of inland samples (each sample standing for
 // half the distance between its neighbours, one whole interval at the
 // ends), and the first and last sea samples.
-bool CTerrain::ComputePathParameters() {
-    const double L = pathLength;
-    const int n = profile.count;
-    if (!(L >= 0.001) || n < 2) return false;
-    const auto& zone = profile.zone;
-    const auto& d = profile.distance;
+std::optional<p452v14::Meteorology> p452v14::PathMeteorology(const MeteorologyInputs& in) {
+    const double L = in.L;
+    const int n = in.n;
+    if (!(L >= 0.001) || n < 2) return std::nullopt;
+    const std::int8_t* zone = in.zone;
+    const double* d = in.d;
 
-    // The runs and their largest lengths in locals: the largest written to
-    // the engine's members at every sample would make each sample wait for
-    // the store of the last.
+    // The runs and their largest lengths in locals, not in the result:
+    // each sample would wait for the store of the last.
     double seaShare = 0.0;
     double landRun = 0.0;
     double inlandRun = 0.0;
@@ -57,24 +57,36 @@ bool CTerrain::ComputePathParameters() {
             inlandRun = 0.0;
         }
     }
-    dtm = landMax;
-    dlm = inlandMax;
-    omega = seaShare / (2.0 * L);
+    Meteorology r;
+    r.dtm = landMax;
+    r.dlm = inlandMax;
+    r.omega = seaShare / (2.0 * L);
 
-    if (omega == 0.0) {
-        dct = -1.0;
-        dcr = -1.0;
-    } else {
-        dct = first == 0 ? 0.0 : (d[first - 1] + d[first]) / 2.0 - d[0];
+    if (r.omega != 0.0) {
+        r.dct = first == 0 ? 0.0 : (d[first - 1] + d[first]) / 2.0 - d[0];
         if (last == n - 1)
-            dcr = 0.0;
+            r.dcr = 0.0;
         else if (last == 0)
-            dcr = L;
+            r.dcr = L;
         else
-            dcr = L - (d[last] + d[last + 1]) / 2.0;
+            r.dcr = L - (d[last] + d[last + 1]) / 2.0;
     }
-    tau = p452::Tau(dlm);
-    beta0 = p452::Beta0(dtm, tau, midLatitude);
+    r.tau = p452::Tau(r.dlm);
+    r.beta0 = p452::Beta0(r.dtm, r.tau, in.midLatitude);
+    return r;
+}
+
+bool CTerrain::ComputePathParameters() {
+    const std::optional<p452v14::Meteorology> r = p452v14::PathMeteorology(
+        {profile.distance.data(), profile.zone.data(), profile.count, pathLength, midLatitude});
+    if (!r) return false;
+    dtm = r->dtm;
+    dlm = r->dlm;
+    omega = r->omega;
+    dct = r->dct;
+    dcr = r->dcr;
+    tau = r->tau;
+    beta0 = r->beta0;
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The smooth-Earth surface of ITU-R P.452-14 (10/2009), Appendix 2 to
 // Annex 1, section 5.1.6 (SmoothEarth.h), and the terrain roughness hm.
 #include "propagation/engine/SmoothEarth.h"
+#include "propagation/engine/Steps14.h"
 #include "propagation/engine/Terrain.h"
 
 #include <algorithm>
@@ -58,18 +59,25 @@ bool CTerrain::FitSmoothEarth() {
     return true;
 }
 
-bool CTerrain::ComputeRoughness() {
-    const int n = profile.count;
-    if (pathLength < 0.0001 || n < 3) return false;
+std::optional<double> p452v14::TerrainRoughness(const RoughnessInputs& in) {
+    if (in.L < 0.0001 || in.n < 3) return std::nullopt;
+    const double* h = in.h;
+    const double* d = in.d;
     // eq. (157)
-    auto above = [&](int i) { return profile.height[i] - (slope * profile.distance[i] + hst); };
-    if (lineOfSight) {
-        hm = above(edgeMain);
-        return true;
-    }
-    hm = -100000.0;
-    for (int i = ilt; i <= ilr; ++i)
+    auto above = [&](int i) { return h[i] - (in.slope * d[i] + in.hst); };
+    if (in.lineOfSight) return above(in.edgeMain);
+    double hm = -100000.0;
+    for (int i = in.ilt; i <= in.ilr; ++i)
         hm = std::max(hm, above(i));
+    return hm;
+}
+
+bool CTerrain::ComputeRoughness() {
+    const std::optional<double> r =
+        p452v14::TerrainRoughness({profile.distance.data(), profile.height.data(), profile.count,
+                                   pathLength, hst, slope, lineOfSight, edgeMain, ilt, ilr});
+    if (!r) return false;
+    hm = *r;
     return true;
 }
 
