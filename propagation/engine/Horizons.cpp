@@ -62,12 +62,15 @@ std::optional<p452v14::HorizonResult> p452v14::HorizonAngles(const HorizonInputs
     return r;
 }
 
-void CTerrain::TakeHorizons(const std::optional<p452v14::HorizonResult>& r) {
-    horizonsKnown = r.has_value();
+bool CTerrain::ComputeHorizons() {
+    horizonsKnown = false;
+    const std::optional<p452v14::HorizonResult> r =
+        p452v14::HorizonAngles({profile.distance.data(), profile.height.data(), profile.count,
+                                pathLength, kMedian, edgeMain, scratch.data()});
     if (!r) {
         lineOfSight = true;
         thetaT = thetaR = 0.0;
-        return;
+        return false;
     }
     lineOfSight = r->lineOfSight;
     thetaT = r->thetaT;
@@ -76,15 +79,9 @@ void CTerrain::TakeHorizons(const std::optional<p452v14::HorizonResult>& r) {
     ilr = r->ilr;
     dlt = r->dlt;
     dlr = r->dlr;
+    horizonsKnown = true;
     horizonLineOfSight = lineOfSight;
-}
-
-bool CTerrain::ComputeHorizons() {
-    const std::optional<p452v14::HorizonResult> r =
-        p452v14::HorizonAngles({profile.distance.data(), profile.height.data(), profile.count,
-                                pathLength, kMedian, edgeMain, scratch.data()});
-    TakeHorizons(r);
-    return r.has_value();
+    return true;
 }
 
 } // namespace kestrova

@@ -76,8 +76,10 @@ double KnifeEdgeLoss(double nu);
 double MultipathFocusing(double percent, double dlt, double dlr);
 
 // Section 4.2 (Deygout with up to one secondary edge a side and the
-// empirical correction) and the line-of-sight losses of section 4.1; the
-// horizons are found on the way, once the principal edge is known.
+// empirical correction) and the line-of-sight losses of section 4.1, in
+// two parts with the horizons between them: the principal edge, which the
+// horizons take as theirs on a line-of-sight path, then the rest, whose
+// multipath and focusing correction Esp reads the horizons' distances.
 struct DiffractionInputs {
     const double* d = nullptr;
     const double* h = nullptr;
@@ -91,37 +93,36 @@ struct DiffractionInputs {
     double* scratch = nullptr; // room for n values
 };
 
-struct DiffractionResult {
-    enum class Reach {
-        ShortPath,  // under 0.1 km or fewer than 2 samples: free space, line of
-                    // sight, no edges sought
-        NoHorizons, // the principal edge found, the horizons not: the step fails
-        Complete,
-    };
-    Reach reach = Reach::Complete;
+struct PrincipalEdge {
     double lbfsg = 0.0; // eq. (8)
-    // A ShortPath or Complete (a ShortPath's losses are lbfsg, ldp 0).
+    // Under 0.1 km or fewer than 2 samples: no edge is sought, and the
+    // path is taken as line of sight with the free-space loss alone.
+    bool shortPath = false;
+    int edge = 0;    // edgeMain; 0 when no sample lies between the ends
+    double nu = 0.0; // its nu, median radius
+    double Lm = 0.0; // eq. (16)
+};
+PrincipalEdge FindPrincipalEdge(const DiffractionInputs& in);
+
+struct DiffractionResult {
     bool lineOfSight = false; // Lm = 0
-    double lb0p = 0.0;        // eq. (11)
-    double lb0b = 0.0;        // eq. (12)
-    double lbd50 = 0.0;       // eq. (33)
-    double ldp = 0.0;         // eq. (32)
-    double lbd = 0.0;         // eq. (34)
-    // NoHorizons or Complete: the principal edge.
-    int edgeMain = 0;
-    double nuM = 0.0; // its nu, median radius
-    double Lm = 0.0;  // eq. (16)
-    // Complete only.
-    std::optional<HorizonResult> horizons;
     int edgeTx = 0;
     int edgeRx = 0;
-    double Lt = 0.0;   // eq. (19)
-    double Lr = 0.0;   // eq. (22)
-    double Ld50 = 0.0; // eq. (23)
-    double Ldb = 0.0;  // eq. (30); 0 at p = 50 %
+    double Lt = 0.0;    // eq. (19)
+    double Lr = 0.0;    // eq. (22)
+    double Ld50 = 0.0;  // eq. (23)
+    double Ldb = 0.0;   // eq. (30); 0 at p = 50 %
+    double lb0p = 0.0;  // eq. (11)
+    double lb0b = 0.0;  // eq. (12)
+    double lbd50 = 0.0; // eq. (33)
+    double ldp = 0.0;   // eq. (32)
+    double lbd = 0.0;   // eq. (34)
 };
 
-DiffractionResult EdgeDiffraction(const DiffractionInputs& in);
+// For a path that is not short; dlt and dlr, km, are the horizons'
+// distances from the ends.
+DiffractionResult EdgeDiffraction(const DiffractionInputs& in, const PrincipalEdge& principal,
+                                  double dlt, double dlr);
 
 // Eq. (157): the terrain roughness hm, the highest terrain above the smooth
 // surface hst + slope d between the horizons (at the principal edge on a

@@ -10,7 +10,6 @@
 #include "geo/Locator.h"
 #include "geo/Path.h"
 #include "geo/PathWalk.h"
-#include "propagation/engine/Steps14.h"
 #include "propagation/p452v18/P452v18.h"
 #include "terrain/LandCover.h"
 
@@ -234,9 +233,6 @@ private:
     void SetEnds(const CLocator& txLocation, const CLocator& rxLocation);
     void AddAntennaHeights();
     bool RunLinkSteps();
-    // Sets the horizon figures from a horizon step (empty: a path too short
-    // for horizons, taken as line of sight with level horizons).
-    void TakeHorizons(const std::optional<p452v14::HorizonResult>& r);
     // P.452-18 over the first `count` samples of the profile, the last one
     // taken at `length` km; the path-centre latitude phi.
     bool RunEdition18(int count, double length, double phi);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -17,27 +18,46 @@ namespace {
 
 using test::Ground;
 using test::StepProfile;
-using Reach = DiffractionResult::Reach;
 
 constexpr double kTolDb = 1e-9;
 
-// 21 samples over 10 km at 1 GHz, k50 = 4/3, beta0 = 5 %.
-DiffractionResult Diffract(StepProfile& p, double percent) {
-    return EdgeDiffraction({p.d.data(), p.h.data(), p.n(), p.L(), 1.0, percent, 4.0 / 3.0, 3.0, 5.0,
-                            p.scratch.data()});
+// The diffraction steps in the engine's order: the principal edge, the
+// horizons from it, the rest (not run when the others stop).
+struct Diffraction {
+    PrincipalEdge principal;
+    std::optional<HorizonResult> horizons;
+    DiffractionResult r;
+};
+
+// At 1 GHz, k50 = 4/3, beta0 = 5 %.
+Diffraction Diffract(StepProfile& p, double percent) {
+    const double k = 4.0 / 3.0;
+    const DiffractionInputs in{p.d.data(), p.h.data(), p.n(), p.L(), 1.0,
+                               percent,    k,          3.0,   5.0,   p.scratch.data()};
+    Diffraction x;
+    x.principal = FindPrincipalEdge(in);
+    if (x.principal.shortPath) return x;
+    x.horizons = HorizonAngles(
+        {p.d.data(), p.h.data(), p.n(), p.L(), k, x.principal.edge, p.scratch.data()});
+    if (x.horizons) x.r = EdgeDiffraction(in, x.principal, x.horizons->dlt, x.horizons->dlr);
+    return x;
 }
 
 // A 100 m knife edge half-way between 10 m antennas: nu = H sqrt(0.002 d /
 // (lambda d1 d2)) with H = 90 m plus the bulge of 25 km^2 on 2 ae (eq. (15)).
 TEST(EdgeDiffraction, KnifeEdgeAtMedianTime) {
     StepProfile edge(Ground(21, 0.0, 10, 100.0), 0.5);
-    const DiffractionResult r = Diffract(edge, 50.0);
-    ASSERT_EQ(r.reach, Reach::Complete);
-    EXPECT_NEAR(r.lbfsg, 92.44 + 20.0, kTolDb); // eq. (8) at 1 GHz and 10 km
+    const Diffraction x = Diffract(edge, 50.0);
+    EXPECT_NEAR(x.principal.lbfsg, 92.44 + 20.0, kTolDb); // eq. (8) at 1 GHz and 10 km
+    EXPECT_FALSE(x.principal.shortPath);
+    EXPECT_EQ(x.principal.edge, 10);
+    EXPECT_NEAR(x.principal.nu, 4.723568544451558, 1e-12);
+    EXPECT_NEAR(x.principal.Lm, 26.31998699575425, kTolDb); // J(nu), eq. (13)
+    ASSERT_TRUE(x.horizons);
+    EXPECT_EQ(x.horizons->ilt, 10);
+    EXPECT_EQ(x.horizons->ilr, 10);
+    const DiffractionResult& r = x.r;
     EXPECT_FALSE(r.lineOfSight);
-    EXPECT_EQ(r.edgeMain, 10);
-    EXPECT_NEAR(r.nuM, 4.723568544451558, 1e-12);
-    EXPECT_NEAR(r.Lm, 26.31998699575425, kTolDb); // J(nu), eq. (13)
     // The ground on each side is far below the lines to the edge.
     EXPECT_EQ(r.Lt, 0.0);
     EXPECT_EQ(r.Lr, 0.0);
@@ -47,17 +67,13 @@ TEST(EdgeDiffraction, KnifeEdgeAtMedianTime) {
     // p = 50 %: the median figures, without Esp or the beta0 edges.
     EXPECT_EQ(r.ldp, r.Ld50);
     EXPECT_EQ(r.lbd, r.lbd50);
-    EXPECT_NEAR(r.lbd50, r.lbfsg + r.Ld50, kTolDb);
+    EXPECT_NEAR(r.lbd50, x.principal.lbfsg + r.Ld50, kTolDb);
     EXPECT_EQ(r.Ldb, 0.0);
-    ASSERT_TRUE(r.horizons);
-    EXPECT_EQ(r.horizons->ilt, 10);
-    EXPECT_EQ(r.horizons->ilr, 10);
 }
 
 TEST(EdgeDiffraction, KnifeEdgeBlendedWithTheBeta0Radius) {
     StepProfile edge(Ground(21, 0.0, 10, 100.0), 0.5);
-    const DiffractionResult r = Diffract(edge, 10.0);
-    ASSERT_EQ(r.reach, Reach::Complete);
+    const DiffractionResult r = Diffract(edge, 10.0).r;
     EXPECT_NEAR(r.Ld50, 36.59058852217737, kTolDb);
     EXPECT_NEAR(r.Ldb, 36.51104364025237, kTolDb); // k = 3: less bulge, eq. (30)
     // Fi = I(0.1) / I(0.05) of eq. (31): 0.77907
@@ -72,48 +88,44 @@ TEST(EdgeDiffraction, SecondaryEdges) {
     ground[4] = 70.0;
     ground[16] = 60.0;
     StepProfile hills(ground, 0.5);
-    const DiffractionResult r = Diffract(hills, 50.0);
-    ASSERT_EQ(r.reach, Reach::Complete);
-    EXPECT_EQ(r.edgeMain, 10);
-    EXPECT_EQ(r.edgeTx, 4);
-    EXPECT_EQ(r.edgeRx, 16);
-    EXPECT_NEAR(r.Lt, 18.264116426506803, kTolDb); // nu 1.8149 under the tx-edge chord
-    EXPECT_NEAR(r.Lr, 14.367676614270785, kTolDb); // nu 1.0696 under the edge-rx chord
-    EXPECT_NEAR(r.Ld50, 68.8163715428056, kTolDb);
+    const Diffraction x = Diffract(hills, 50.0);
+    EXPECT_EQ(x.principal.edge, 10);
+    EXPECT_EQ(x.r.edgeTx, 4);
+    EXPECT_EQ(x.r.edgeRx, 16);
+    EXPECT_NEAR(x.r.Lt, 18.264116426506803, kTolDb); // nu 1.8149 under the tx-edge chord
+    EXPECT_NEAR(x.r.Lr, 14.367676614270785, kTolDb); // nu 1.0696 under the edge-rx chord
+    EXPECT_NEAR(x.r.Ld50, 68.8163715428056, kTolDb);
 }
 
 TEST(EdgeDiffraction, ClearPathIsLineOfSight) {
     StepProfile clear(Ground(21), 0.5, 30.0, 30.0);
     for (double percent : {50.0, 1.0}) {
         SCOPED_TRACE(percent);
-        const DiffractionResult r = Diffract(clear, percent);
-        ASSERT_EQ(r.reach, Reach::Complete);
+        const Diffraction x = Diffract(clear, percent);
+        const DiffractionResult& r = x.r;
+        ASSERT_TRUE(x.horizons);
+        EXPECT_EQ(x.principal.Lm, 0.0);
         EXPECT_TRUE(r.lineOfSight);
-        EXPECT_EQ(r.Lm, 0.0);
-        EXPECT_EQ(r.edgeTx, r.edgeMain);
-        EXPECT_EQ(r.edgeRx, r.edgeMain);
+        EXPECT_EQ(r.edgeTx, x.principal.edge);
+        EXPECT_EQ(r.edgeRx, x.principal.edge);
         EXPECT_EQ(r.ldp, 0.0);
         EXPECT_EQ(r.lbd, r.lb0p);
-        EXPECT_NEAR(r.lbd50, r.lbfsg, kTolDb); // Esp(50 %) = 0
+        EXPECT_NEAR(r.lbd50, x.principal.lbfsg, kTolDb); // Esp(50 %) = 0
     }
     // Esp(1 %) with the horizons at the principal edge, 5 km from each end.
-    EXPECT_NEAR(Diffract(clear, 1.0).lb0p, 112.44 - 2.792280058291987, kTolDb);
+    EXPECT_NEAR(Diffract(clear, 1.0).r.lb0p, 112.44 - 2.792280058291987, kTolDb);
 }
 
 TEST(EdgeDiffraction, PathsTooShortForEdgesOrHorizons) {
     StepProfile close(Ground(3), 0.04); // 0.08 km
-    const DiffractionResult shortPath = Diffract(close, 10.0);
-    EXPECT_EQ(shortPath.reach, Reach::ShortPath);
-    EXPECT_TRUE(shortPath.lineOfSight);
+    const PrincipalEdge shortPath = Diffract(close, 10.0).principal;
+    EXPECT_TRUE(shortPath.shortPath);
     EXPECT_NEAR(shortPath.lbfsg, 92.44 + 20.0 * std::log10(0.08), kTolDb);
-    EXPECT_EQ(shortPath.lbd, shortPath.lbfsg);
-    EXPECT_EQ(shortPath.lb0p, shortPath.lbfsg);
-    EXPECT_EQ(shortPath.ldp, 0.0);
 
     StepProfile ends(Ground(2), 1.0); // no sample between the ends
-    const DiffractionResult noHorizons = Diffract(ends, 10.0);
-    EXPECT_EQ(noHorizons.reach, Reach::NoHorizons);
-    EXPECT_EQ(noHorizons.edgeMain, 0);
+    const Diffraction noHorizons = Diffract(ends, 10.0);
+    EXPECT_FALSE(noHorizons.principal.shortPath);
+    EXPECT_EQ(noHorizons.principal.edge, 0);
     EXPECT_FALSE(noHorizons.horizons);
 }
 
