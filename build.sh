@@ -36,6 +36,10 @@ install_packages() {
   fi
 }
 
+# The sanitizer builds: optimised lightly, line tables only (enough for
+# the sanitizers' stack traces), which halves their compile time.
+SANITIZER_BUILD_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+
 configure() { # build-dir, extra cmake arguments...
   local dir=$1; shift
   local werror=OFF
@@ -103,7 +107,8 @@ case "${1:-}" in
     ;;
   sanitize)
     install_packages "${PACKAGES[@]}"
-    configure build-sanitize -DKESTROVA_SANITIZE=ON -DKESTROVA_CORE_ONLY=OFF -DKESTROVA_BENCH=OFF
+    configure build-sanitize -DKESTROVA_SANITIZE=ON -DKESTROVA_CORE_ONLY=OFF -DKESTROVA_BENCH=OFF \
+      "${SANITIZER_BUILD_FLAGS[@]}"
     cmake --build build-sanitize
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     # The core's tests with leak checking, but for the one whose process
@@ -123,7 +128,7 @@ case "${1:-}" in
     # walk's worker threads, and the site evaluation page, whose worker hands
     # each radial over under a lock of its own.
     install_packages "${PACKAGES[@]}"
-    configure build-tsan -DKESTROVA_CORE_ONLY=OFF -DKESTROVA_BENCH=OFF \
+    configure build-tsan -DKESTROVA_CORE_ONLY=OFF -DKESTROVA_BENCH=OFF "${SANITIZER_BUILD_FLAGS[@]}" \
       -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
     tsan_tests=(coverage_tests coveragepage_tests evaluationpage_tests)

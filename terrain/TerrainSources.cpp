@@ -69,7 +69,7 @@ std::shared_ptr<const CTerrainSources> Describe(const std::vector<std::string>& 
 
 // The tile's samples on a lattice of size nodes a side: a 3" tile on the 1"
 // lattice gives each node its nearest sample. Void samples are not painted.
-void PaintTile(const TileSamples& tile, int size, std::vector<int16_t>& heights) {
+void PaintTile(const TileSamples& tile, int size, SampleArray& heights) {
     const int ratio = (size - 1) / (tile.size - 1);
     for (int r = 0; r < size; ++r)
         for (int c = 0; c < size; ++c) {

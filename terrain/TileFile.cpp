@@ -5,6 +5,7 @@
 #include "terrain/TileZip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -20,41 +21,51 @@ bool EndsWith(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The tile's bytes from a plain file (at most a tile's worth), or empty,
-// with problem set, when it is not a regular file, of a size no tile has,
-// or cannot be read in full. Nothing is allocated before the size is known.
-std::vector<std::uint8_t> ReadTileBytes(const std::string& path, std::string& problem) {
+// Big-endian samples, as a file holds them, to host order, in place;
+// whether any of them is not void (above -32767).
+bool ToHostOrder(int16_t* samples, std::size_t count) {
+    int16_t top = -32768;
+    for (std::size_t i = 0; i < count; ++i) {
+        if constexpr (std::endian::native == std::endian::little) {
+            const auto v = static_cast<std::uint16_t>(samples[i]);
+            samples[i] = static_cast<int16_t>(static_cast<std::uint16_t>(v >> 8 | v << 8));
+        }
+        top = std::max(top, samples[i]);
+    }
+    return top > -32767;
+}
+
+// The tile of a plain file, read straight into its samples, or null, with
+// problem set, when it is not a regular file, of a size no tile has, or
+// cannot be read in full. Nothing is allocated before the size is known.
+std::shared_ptr<TileSamples> ReadPlainTile(const std::string& path, std::string& problem) {
     InputFile file;
     if (!file.Open(path)) {
         problem = file.Problem();
-        return {};
+        return nullptr;
     }
     const int size = TileSizeForBytes(file.Size());
     if (size == 0) {
         problem = "is " + std::to_string(file.Size()) +
                   " bytes long, not the 2884802 of a 1201 x 1201 tile nor the 25934402 of a "
                   "3601 x 3601 one";
-        return {};
+        return nullptr;
     }
-    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<TileSamples> tile;
     try {
-        bytes.resize(static_cast<std::size_t>(TileBytesFor(size)));
+        tile = std::make_shared<TileSamples>();
+        tile->size = size;
+        tile->heights.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
         problem = "is too large for the memory available";
-        return {};
+        return nullptr;
     }
-    if (file.Read(bytes.data(), bytes.size()) != static_cast<long long>(bytes.size())) {
+    const auto bytes = static_cast<long long>(TileBytesFor(size));
+    if (file.Read(tile->heights.data(), static_cast<std::size_t>(bytes)) != bytes) {
         problem = std::string("cannot be read: ") + std::strerror(errno);
-        return {};
+        return nullptr;
     }
-    return bytes;
-}
-
-// True when every sample is void: such a file holds no terrain at all, and
-// is more likely a damaged download than a real tile.
-bool AllVoid(const TileSamples& tile) {
-    return std::all_of(tile.heights.begin(), tile.heights.end(),
-                       [](int16_t h) { return h <= -32767; });
+    return tile;
 }
 
 // The entry of directory named name, ignoring letter case, whatever its
@@ -101,12 +112,8 @@ std::shared_ptr<const TileSamples> TileFromBytes(std::span<const std::uint8_t> b
         tile->size = size;
         tile->heights.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
         // Big-endian to host order; bytes beyond the tile's are ignored.
-        const std::uint8_t* in = bytes.data();
-        int16_t* out = tile->heights.data();
-        const std::size_t count = tile->heights.size();
-        for (std::size_t i = 0; i < count; ++i)
-            out[i] =
-                static_cast<int16_t>(static_cast<std::uint16_t>(in[2 * i] << 8 | in[2 * i + 1]));
+        std::memcpy(tile->heights.data(), bytes.data(), tile->heights.size() * 2);
+        ToHostOrder(tile->heights.data(), tile->heights.size());
         return tile;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -120,16 +127,27 @@ std::shared_ptr<const TileSamples> ReadTileFile(const std::string& path) {
 
 std::shared_ptr<const TileSamples> ReadTileFile(const std::string& path, std::string& problem) {
     problem.clear();
-    const bool zipped = EndsWith(path, ".zip") || EndsWith(path, ".ZIP");
-    const std::vector<std::uint8_t> bytes =
-        zipped ? ReadZippedTile(path, TileNameOf(path), problem) : ReadTileBytes(path, problem);
-    if (bytes.empty()) return nullptr;
-    auto tile = TileFromBytes(bytes);
-    if (!tile)
-        problem = "is too large for the memory available";
-    else if (AllVoid(*tile)) {
+    std::shared_ptr<const TileSamples> tile;
+    bool any = false;
+    if (EndsWith(path, ".zip") || EndsWith(path, ".ZIP")) {
+        const std::vector<std::uint8_t> bytes = ReadZippedTile(path, TileNameOf(path), problem);
+        if (bytes.empty()) return nullptr;
+        tile = TileFromBytes(bytes);
+        if (!tile) {
+            problem = "is too large for the memory available";
+            return nullptr;
+        }
+        any = std::any_of(tile->heights.begin(), tile->heights.end(),
+                          [](int16_t h) { return h > -32767; });
+    } else {
+        std::shared_ptr<TileSamples> plain = ReadPlainTile(path, problem);
+        if (!plain) return nullptr;
+        any = ToHostOrder(plain->heights.data(), plain->heights.size());
+        tile = std::move(plain);
+    }
+    if (!any) {
         problem = "holds no heights: every sample is void";
-        tile.reset();
+        return nullptr;
     }
     return tile;
 }

@@ -18,6 +18,8 @@
 // by any number of threads.
 #pragma once
 
+#include "terrain/SampleMemory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,8 +30,8 @@
 namespace kestrova {
 
 struct TileSamples {
-    int size = 0;                 // samples per row and per column: 1201 or 3601
-    std::vector<int16_t> heights; // size x size, host order, row-major from the north-west
+    int size = 0;        // samples per row and per column: 1201 or 3601
+    SampleArray heights; // size x size, host order, row-major from the north-west
 };
 
 constexpr int kTileSize3 = 1201;

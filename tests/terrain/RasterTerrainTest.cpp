@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,8 +47,10 @@ std::string DemoTile() {
 }
 
 const std::vector<int16_t>& TileHeights() {
-    static const std::vector<int16_t> heights =
-        ReadTileFile(DemoTileDirectory() + demoTileName)->heights;
+    static const std::vector<int16_t> heights = [] {
+        const auto tile = ReadTileFile(DemoTileDirectory() + demoTileName);
+        return std::vector<int16_t>(tile->heights.begin(), tile->heights.end());
+    }();
     return heights;
 }
 
@@ -55,7 +58,9 @@ std::vector<int16_t> CellAt(const std::string& location) {
     const CellRead read = ReadCell(location, "n51w002", 51, -2);
     for (const std::string& problem : read.problems)
         ADD_FAILURE() << problem;
-    return read.samples ? read.samples->heights : std::vector<int16_t>{};
+    return read.samples
+               ? std::vector<int16_t>(read.samples->heights.begin(), read.samples->heights.end())
+               : std::vector<int16_t>{};
 }
 
 // The rasters every test reads, made once: the lattice's extent for gdalwarp.
@@ -249,7 +254,8 @@ TEST_F(RasterTerrain, BadRastersAreNamedAndSkipped) {
             << read.problems[0];
         EXPECT_NE(read.problems[0].find(raster.reason), std::string::npos) << read.problems[0];
         ASSERT_TRUE(read.samples);
-        EXPECT_TRUE(read.samples->heights == TileHeights());
+        EXPECT_TRUE(std::equal(read.samples->heights.begin(), read.samples->heights.end(),
+                               TileHeights().begin(), TileHeights().end()));
         const cli::CliRun run = cli::Cli({"height", "51.5", "-1.5", "--tiles", location.Dir()});
         EXPECT_EQ(run.status, 0);
         EXPECT_NE(run.err.find(raster.file), std::string::npos) << run.err;
