@@ -19,7 +19,8 @@
 namespace kestrova {
 
 // Blocks of at least kLargeSampleBlock bytes are whole 2 MiB pages, aligned
-// to them; smaller ones come from the heap.
+// to them; smaller ones come from the heap. Large blocks given back are
+// kept (64 MiB at most) for the next tile of their size.
 inline constexpr std::size_t kLargeSampleBlock = std::size_t{1} << 20;
 
 void* AllocateSampleBlock(std::size_t bytes);         // throws std::bad_alloc
