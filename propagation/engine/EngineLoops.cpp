@@ -14,21 +14,25 @@ namespace {
 // The angles in a loop of their own, run on several samples at once.
 KESTROVA_VECTOR_CLONES double AngleLoop(const double* __restrict h, const double* __restrict d,
                                         int n, bool fromReceiver, double L, double curvature,
-                                        double* __restrict theta) {
+                                        double* __restrict theta, int& place) {
     if (fromReceiver) {
         for (int i = 1; i <= n - 2; ++i) {
             double di = L - d[i];
             di = di == 0.0 ? 0.00001 : di;
             theta[i] = (h[i] - h[n - 1]) / di - curvature * di; // eq. (147)
         }
-        return LargestOf(theta, 1, n - 2, kNoAngle);
+        double largest = kNoAngle;
+        place = LastLargest(theta, 1, n - 2, kNoAngle, largest);
+        return largest;
     }
     for (int i = 1; i <= n - 2; ++i) {
         double di = d[i] - d[0];
         di = di == 0.0 ? 0.00001 : di;
         theta[i] = (h[i] - h[0]) / di - curvature * di; // eq. (142)
     }
-    return LargestOf(theta, 1, n - 2, kNoAngle);
+    double largest = kNoAngle;
+    place = LastLargest(theta, 1, n - 2, kNoAngle, largest);
+    return largest;
 }
 
 // Without computing every nu: with S(x) = x |x|, which keeps order,
@@ -63,8 +67,7 @@ KESTROVA_VECTOR_CLONES int EdgeSearch(const double* __restrict d, const double* 
         const double q = C2G * hU * std::fabs(hU) / (a * b);
         est[i] = q + kRoom * std::fabs(q);
     }
-    int likely = FirstEqual(est, first, last,
-                            LargestOf(est, first, last, -std::numeric_limits<double>::infinity()));
+    int likely = FirstLargest(est, first, last);
     if (likely < 0) likely = first;
     const double nuLikely = EdgeNu(d, h, likely, c);
     // S of a nu lowered by kRoom of itself.
@@ -93,8 +96,8 @@ KESTROVA_VECTOR_CLONES int EdgeSearch(const double* __restrict d, const double* 
 } // namespace
 
 double ElevationAngles(const double* h, const double* d, int n, bool fromReceiver, double L,
-                       double curvature, double* theta) {
-    return AngleLoop(h, d, n, fromReceiver, L, curvature, theta);
+                       double curvature, double* theta, int& place) {
+    return AngleLoop(h, d, n, fromReceiver, L, curvature, theta, place);
 }
 
 int HighestEdge(const double* d, const double* h, int first, int last, const Chord& c, double start,

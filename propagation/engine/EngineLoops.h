@@ -17,9 +17,10 @@ inline constexpr double kNoAngle = -3141.5;
 // theta[i] = (h[i] - base) / di - curvature di for i = 1..n-2, di the
 // distance from the end (d[i] - d[0] from the transmitter, L - d[i] from
 // the receiver), 0.00001 where it is 0; base is h[0] or h[n - 1]. Returns
-// the largest of them and kNoAngle.
+// the largest of them and kNoAngle, and in `place` the last i whose angle
+// is that largest (-1 if none).
 double ElevationAngles(const double* h, const double* d, int n, bool fromReceiver, double L,
-                       double curvature, double* theta);
+                       double curvature, double* theta, int& place);
 
 // The chord from (da, ha) to (db, hb) (distances km from the transmitter,
 // heights m) for an Earth-radius factor k, with the cosine of its

@@ -46,9 +46,10 @@ void CTerrain::AddAntennaHeights() {
 // Every step after sampling, in the link order.
 bool CTerrain::RunLinkSteps() {
     AddAntennaHeights();
-    if (!(valid = ComputePathParameters())) return false;
+    bool surface = false; // the smooth-Earth surface, which diffraction does not read
+    if (!(valid = ComputePathParametersAndSurface(surface))) return false;
     if (!(valid = ComputeDiffraction())) return false;
-    if (!(valid = FitSmoothEarth())) return false;
+    if (!(valid = surface)) return false;
     profile.hullCount = ComputeRayAndFresnel();
     if (!(valid = ComputeRoughness())) return false;
     if (!(valid = ComputeDucting())) return false;
@@ -98,13 +99,14 @@ bool CTerrain::CalculateCoarse(CSRTM& store, const CZONES& zones, const CLocator
     if (edition == Edition::P452_18)
         return RunEdition18(profile.count, pathLength, PathCentreLatitude18(pathLength));
     AddAntennaHeights();
-    if (!(valid = ComputePathParameters())) return false;
+    bool surface = false;
+    if (!(valid = ComputePathParametersAndSurface(surface))) return false;
     if (!(valid = ComputeDiffraction())) return false;
     if (horizonsKnown)
         lineOfSight = horizonLineOfSight;
     else if (!(valid = ComputeHorizons()))
         return false;
-    if (!(valid = FitSmoothEarth())) return false;
+    if (!(valid = surface)) return false;
     if (!(valid = ComputeRoughness())) return false;
     if (!(valid = ComputeDucting())) return false;
     if (!(valid = ComputeTroposcatter())) return false;
@@ -173,6 +175,7 @@ bool CTerrain::CalculateProfile(const std::vector<ProfilePoint>& points, double 
     }
     profile.midPathBulge = bulge.MidPath();
     profile.zeroBulges = 0;
+    profile.wholeMetres = false; // the survey's heights as given
     return RunLinkSteps();
 }
 

@@ -3,7 +3,6 @@
 // difference in m over a distance in km.
 #include "propagation/engine/EarthGeometry.h"
 #include "propagation/engine/EngineLoops.h"
-#include "propagation/engine/Largest.h"
 #include "propagation/engine/Steps14.h"
 #include "propagation/engine/Terrain.h"
 
@@ -25,11 +24,11 @@ std::optional<p452v14::HorizonResult> p452v14::HorizonAngles(const HorizonInputs
 
     // Transmitter side: equal angles move the horizon to the later sample.
     // The angles first, in a loop of their own that the compiler can run
-    // on several samples at once, with the largest; then its place.
-    // The horizon is the last sample with the largest angle.
+    // on several samples at once, then the largest and its place in one
+    // pass: the horizon is the last sample with the largest angle.
     double* theta = in.scratch;
-    double thetaMax = ElevationAngles(h, d, n, false, L, curvature, theta);
-    int horizon = LastEqual(theta, 1, n - 2, thetaMax);
+    int horizon = -1;
+    double thetaMax = ElevationAngles(h, d, n, false, L, curvature, theta, horizon);
     r.ilt = edgeMain;
     r.dlt = d[edgeMain] - d[0];
     if (horizon > 0) {
@@ -50,8 +49,7 @@ std::optional<p452v14::HorizonResult> p452v14::HorizonAngles(const HorizonInputs
     }
     r.ilr = edgeMain;
     r.dlr = L - d[edgeMain];
-    thetaMax = ElevationAngles(h, d, n, true, L, curvature, theta);
-    horizon = LastEqual(theta, 1, n - 2, thetaMax);
+    thetaMax = ElevationAngles(h, d, n, true, L, curvature, theta, horizon);
     if (horizon > 0) {
         thetaMax = theta[horizon];
         r.ilr = horizon;

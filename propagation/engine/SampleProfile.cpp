@@ -127,6 +127,7 @@ bool CTerrain::SampleProfile(bool interpolate) {
         height[i] = h == noData || h == voidValue ? 0 : h;
     }
     profile.missingCount = missing;
+    profile.wholeMetres = !interpolated;
     SampleClutter(n, walked);
     profile.maxHeight = std::max(profile.maxHeight, HighestOf(height.data(), n));
     if (coverageMode) {

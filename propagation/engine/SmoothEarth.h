@@ -15,6 +15,10 @@ struct SmoothEarthInputs {
     double L = 0.0;   // path length, km
     double htg = 0.0; // antenna heights above ground, m
     double hrg = 0.0;
+    // h[1 .. n-2] are whole metres of a terrain store (|h| < 2^15), as a
+    // profile sampled without interpolation has them: their mean is then
+    // summed in any order (see SmoothEarth.cpp).
+    bool wholeMetres = false;
 };
 
 struct SmoothEarthResult {
@@ -30,5 +34,30 @@ struct SmoothEarthResult {
 // (153), (154)) brought down to the ground there (eqs. (155a), (155b)).
 // Empty for a path under 0.0001 km or of fewer than 3 samples.
 std::optional<SmoothEarthResult> SmoothEarthSurface(const SmoothEarthInputs& in);
+
+// The line's sums over the ground heights, a sample at a time in order
+// from the transmitter, so that another step's pass over the profile can
+// run them in its own loop (p452v14::MeteorologyAndSurface): Start with
+// the transmitter's ground, Add the samples between, Finish with the
+// receiver's.
+class SmoothEarthSums {
+public:
+    // Empty where SmoothEarthSurface gives no line.
+    static std::optional<SmoothEarthSums> Start(const SmoothEarthInputs& in);
+    void Add(double h, double d) {
+        const double x = d - half_;
+        sxy_ += (h - gMean_) * x;
+        sxx_ += x * x;
+    }
+    SmoothEarthResult Finish(const SmoothEarthInputs& in);
+
+private:
+    double g0_ = 0.0; // the ground at the ends
+    double gn_ = 0.0;
+    double gMean_ = 0.0;
+    double half_ = 0.0; // L / 2
+    double sxy_ = 0.0;
+    double sxx_ = 0.0;
+};
 
 } // namespace kestrova

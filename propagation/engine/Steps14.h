@@ -11,6 +11,8 @@
 // `scratch` and allocates nothing.
 #pragma once
 
+#include "propagation/engine/SmoothEarth.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -40,6 +42,17 @@ struct Meteorology {
 // interval at the ends); the sea share by the trapezoid rule. Empty for a
 // path under 0.001 km or of fewer than 2 samples.
 std::optional<Meteorology> PathMeteorology(const MeteorologyInputs& in);
+
+// PathMeteorology and SmoothEarthSurface of the same profile in one pass
+// over its samples: each step's sums keep their own order, so the figures
+// are theirs, but the two chains of additions run side by side instead of
+// one after the other.
+struct MeteorologyAndSurface {
+    std::optional<Meteorology> meteorology;
+    std::optional<SmoothEarthResult> surface;
+};
+MeteorologyAndSurface PathMeteorologyAndSurface(const MeteorologyInputs& in,
+                                                const SmoothEarthInputs& ground);
 
 // Appendix 2 to Annex 1, section 5.1: the horizons at both ends.
 struct HorizonInputs {

@@ -10,6 +10,7 @@
 #include "geo/Locator.h"
 #include "geo/Path.h"
 #include "geo/PathWalk.h"
+#include "propagation/engine/Steps14.h"
 #include "propagation/p452v18/P452v18.h"
 #include "terrain/LandCover.h"
 
@@ -40,6 +41,9 @@ struct TerrainProfile {
     std::array<double, capacity> fresnelRadius{}; // m, first Fresnel zone
     double maxHeight = 0.0;
     double midPathBulge = 0.0;
+    // height[1 .. count-2] are the terrain store's whole metres (sampled
+    // without interpolation), as the smooth-Earth step may rely on.
+    bool wholeMetres = false;
     int zeroBulges = capacity; // earthBulge[0 .. zeroBulges) is known to be 0
     // Samples the terrain store had no height for (no tile for their
     // 1-degree cell, a void sample, no usable neighbour to interpolate):
@@ -217,6 +221,10 @@ public:
     // --- The steps, in the order the entry points run them ---
     bool SampleProfile(bool interpolate);
     bool ComputePathParameters();
+    // ComputePathParameters and FitSmoothEarth in one pass over the
+    // samples: the path parameters' success returned, the surface's in
+    // `surface` (FitSmoothEarth's figures either way).
+    bool ComputePathParametersAndSurface(bool& surface);
     bool ComputeDiffraction();
     bool ComputeHorizons();
     bool FitSmoothEarth();
@@ -233,6 +241,10 @@ private:
     void SetEnds(const CLocator& txLocation, const CLocator& rxLocation);
     void AddAntennaHeights();
     bool RunLinkSteps();
+    p452v14::MeteorologyInputs PathInputs() const;
+    SmoothEarthInputs SurfaceInputs() const;
+    void SetMeteorology(const p452v14::Meteorology& r);
+    void SetSurface(const SmoothEarthResult& r);
     // P.452-18 over the first `count` samples of the profile, the last one
     // taken at `length` km; the path-centre latitude phi.
     bool RunEdition18(int count, double length, double phi);

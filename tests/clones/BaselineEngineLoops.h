@@ -10,7 +10,7 @@ namespace kestrova::p452v14 {
 
 // ElevationAngles' baseline version.
 double BaselineElevationAngles(const double* h, const double* d, int n, bool fromReceiver, double L,
-                               double curvature, double* theta);
+                               double curvature, double* theta, int& place);
 // HighestEdge's baseline version.
 int BaselineHighestEdge(const double* d, const double* h, int first, int last, const Chord& c,
                         double start, double& nuMax, double* est);

@@ -102,11 +102,15 @@ TEST(EngineClones, ElevationAnglesAreBitIdenticalToTheBaselineBuild) {
             const double curvature = k == 0.0 ? 0.0 : 1000.0 / (2.0 * EffectiveRadiusKm(k));
             for (bool fromReceiver : {false, true}) {
                 std::vector<double> theta(n, 7.0), baseline(n, 7.0);
+                int place = -2;
+                int baselinePlace = -3;
                 const double largest = ElevationAngles(p.h.data(), p.d.data(), n, fromReceiver, L,
-                                                       curvature, theta.data());
-                const double baselineLargest = BaselineElevationAngles(
-                    p.h.data(), p.d.data(), n, fromReceiver, L, curvature, baseline.data());
+                                                       curvature, theta.data(), place);
+                const double baselineLargest =
+                    BaselineElevationAngles(p.h.data(), p.d.data(), n, fromReceiver, L, curvature,
+                                            baseline.data(), baselinePlace);
                 EXPECT_TRUE(SameBits(largest, baselineLargest)) << largest << " k " << k;
+                EXPECT_EQ(place, baselinePlace) << "k " << k;
                 EXPECT_TRUE(SameBits(theta, baseline)) << "k " << k << " from rx " << fromReceiver;
                 ++compared;
             }

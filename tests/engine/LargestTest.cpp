@@ -27,25 +27,31 @@ TEST(LargestOfSamples, AgreesWithPlainLoops) {
         {-8000.0, -7000.0, -6000.0, -9000.0, -8500.0, -7500.0},
         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
         {13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 13},
+        {2, 9, 4, 9, 9, 1, 9, 3, 8, 9, 0, 9}, // the largest in every lane and the tail
+        {-0.0, 1.0, 0.0, 1.0, nan, 1.0, -0.0, 1.0, 1.0},
     };
     for (const auto& run : runs) {
         const int n = static_cast<int>(run.size());
         for (int first = 0; first <= n; ++first)
             for (int last = first - 1; last < n; ++last)
                 for (double floor : {-3141.5, -std::numeric_limits<double>::infinity()}) {
-                    const double largest = LargestOf(run.data(), first, last, floor);
                     double plain = floor;
                     for (int i = first; i <= last; ++i)
                         if (run[i] > plain) plain = run[i];
-                    ASSERT_TRUE(largest == plain) << first << ".." << last << " " << largest;
                     int firstPlace = -1;
                     int lastPlace = -1;
                     for (int i = first; i <= last; ++i) {
                         if (run[i] == plain && firstPlace < 0) firstPlace = i;
                         if (run[i] >= plain) lastPlace = i;
                     }
-                    EXPECT_EQ(FirstEqual(run.data(), first, last, largest), firstPlace);
-                    EXPECT_EQ(LastEqual(run.data(), first, last, largest), lastPlace);
+                    double value = 0.0;
+                    EXPECT_EQ(LastLargest(run.data(), first, last, floor, value), lastPlace)
+                        << first << ".." << last;
+                    EXPECT_TRUE(value == plain) << first << ".." << last << " " << value;
+                    if (floor < -1e300 && plain > floor) {
+                        EXPECT_EQ(FirstLargest(run.data(), first, last), firstPlace)
+                            << first << ".." << last;
+                    }
                 }
     }
 }
