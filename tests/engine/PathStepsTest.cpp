@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrova::p452v14 {
@@ -80,6 +84,60 @@ TEST(PathMeteorology, Beta0FollowsTheLandSections) {
     ASSERT_TRUE(land);
     EXPECT_GT(land->tau, 0.99);
     EXPECT_LT(land->beta0, 0.5 * sea->beta0);
+}
+
+// The path parameters and the smooth-Earth surface in one pass give each
+// step's own figures, to the bit, on paths of land, sea and inland runs;
+// and where either step cannot use the path, what that step gives alone.
+TEST(PathMeteorology, OnePassWithTheSmoothEarthGivesBothStepsFigures) {
+    auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+    std::mt19937 random(157);
+    std::uniform_int_distribution<int> zone(1, 3);
+    std::uniform_int_distribution<int> metres(0, 600);
+    for (int n : {2, 3, 4, 9, 64, 251})
+        for (int trial = 0; trial < 30; ++trial) {
+            SCOPED_TRACE(::testing::Message() << n << " samples, trial " << trial);
+            std::vector<double> d(n), h(n);
+            std::vector<std::int8_t> zones(n);
+            const double s = trial == 29 ? 0.0000004 : 0.025 * (1 + trial % 4);
+            for (int i = 0; i < n; ++i) {
+                d[i] = i * s;
+                h[i] = metres(random);
+                // Long runs of one zone, as real paths have, or any zone.
+                zones[i] = static_cast<std::int8_t>(trial % 3 == 0 || i == 0 ? zone(random)
+                                                    : random() % 8 == 0      ? zone(random)
+                                                                             : zones[i - 1]);
+            }
+            h[0] += 10.0;
+            h[n - 1] += 2.5;
+            const MeteorologyInputs in{d.data(), zones.data(), n, d[n - 1], 51.5};
+            const SmoothEarthInputs ground{d.data(), h.data(), n, d[n - 1], 10.0, 2.5, true};
+            const MeteorologyAndSurface both = PathMeteorologyAndSurface(in, ground);
+            const std::optional<Meteorology> m = PathMeteorology(in);
+            const std::optional<SmoothEarthResult> g = SmoothEarthSurface(ground);
+            ASSERT_EQ(both.meteorology.has_value(), m.has_value());
+            ASSERT_EQ(both.surface.has_value(), g.has_value());
+            if (m) {
+                const Meteorology& a = *both.meteorology;
+                for (auto [x, y] : {std::pair{a.omega, m->omega},
+                                    {a.dtm, m->dtm},
+                                    {a.dlm, m->dlm},
+                                    {a.dct, m->dct},
+                                    {a.dcr, m->dcr},
+                                    {a.tau, m->tau},
+                                    {a.beta0, m->beta0}})
+                    EXPECT_EQ(bits(x), bits(y)) << x << " " << y;
+            }
+            if (g) {
+                const SmoothEarthResult& a = *both.surface;
+                for (auto [x, y] : {std::pair{a.hst, g->hst},
+                                    {a.hsr, g->hsr},
+                                    {a.slope, g->slope},
+                                    {a.hte, g->hte},
+                                    {a.hre, g->hre}})
+                    EXPECT_EQ(bits(x), bits(y)) << x << " " << y;
+            }
+        }
 }
 
 TEST(PathMeteorology, PathsItCannotUse) {
