@@ -11,6 +11,7 @@ namespace {
 constexpr double kMinCos = 0.02;      // cos φ: no walk within 1.15 degrees of a pole
 constexpr double kStepLimit = 0.0029; // rad a step, in latitude and in longitude
 constexpr double kMaxLambda = 3.0;    // rad east or west of the start
+constexpr int kBlock = 8;             // points sharing one bound, away from the start
 
 // asin u for |u| <= 0.003; the next term, 5 u^7 / 112, is below 1e-19.
 double AsinSmall(double u) {
@@ -36,8 +37,9 @@ struct Allowances {
 // rise from lambdaFirst to lambdaLast (each step adds atan of a positive
 // number): PointAt's acos is steepest where Δλ is nearest 0 or π, so one
 // bound serves the whole block.
-void Bounds(const Allowances& a, int first, int last, double lambdaFirst, double lambdaLast,
-            const WalkPoints& points) {
+[[gnu::always_inline]] inline void Bounds(const Allowances& a, int first, int last,
+                                          double lambdaFirst, double lambdaLast,
+                                          const WalkPoints& points) {
     const double walk = (last + 1) * kWalkStepError;
     const double lonWalk = walk * a.invCosPhi;
     // sin Δλ >= (2 / π) min(Δλ, π - Δλ) on 0..π.
@@ -46,6 +48,13 @@ void Bounds(const Allowances& a, int first, int last, double lambdaFirst, double
         sinLow * sinLow > 4.0 * a.epsX ? 2.0 * a.epsX / sinLow : 2.0 * a.sqrtEpsX;
     const double latErr = (walk + a.latPointAt) * CPath::radToDeg + 1e-13;
     const double lonErr = (lonWalk + acosError + 1e-15) * CPath::radToDeg + 1e-13;
+    if (last - first + 1 == kBlock) { // a whole block: stores of several values at once
+        for (int k = 0; k < kBlock; ++k) {
+            points.latErr[first + k] = latErr;
+            points.lonErr[first + k] = lonErr;
+        }
+        return;
+    }
     for (int i = first; i <= last; ++i) {
         points.latErr[i] = latErr;
         points.lonErr[i] = lonErr;
@@ -106,7 +115,6 @@ KESTROVA_VECTOR_CLONES int Walk(const PathStart& path, double stepKm, int count,
     // steps between them (loops without dependences between points, which
     // the compiler runs on two at a time), then their running sums. Index
     // 0 of X, Y, Z and H holds the point before the chunk.
-    constexpr int kBlock = 8;
     constexpr int kChunk = 4 * kBlock;
     // cos δ and sin δ of each point: four interleaved rotations by four
     // steps, so that no point waits for the one before it. Indices 0..3
@@ -125,7 +133,9 @@ KESTROVA_VECTOR_CLONES int Walk(const PathStart& path, double stepKm, int count,
     const double sin4 = 2.0 * sin2 * cos2;
     double X[kChunk + 1], Y[kChunk + 1], Z[kChunk + 1], H[kChunk + 1];
     double dPhi[kChunk], dLam[kChunk];
-    X[kChunk] = cosLat1; // the start, moved to index 0 below
+    double Phi[kChunk], Lambda[kChunk]; // the running sums after each point
+    double lambdaBefore = 0.0;          // Δλ before the chunk
+    X[kChunk] = cosLat1;                // the start, moved to index 0 below
     Y[kChunk] = 0.0;
     Z[kChunk] = sinLat1;
     H[kChunk] = cosLat1;
@@ -158,19 +168,29 @@ KESTROVA_VECTOR_CLONES int Walk(const PathStart& path, double stepKm, int count,
             dPhi[j - 1] = AsinSmall(u);
             dLam[j - 1] = AtanSmall(v);
         }
+        // The running sums alone in the loop that cannot run on several
+        // points at once; the degrees after it, in one that can.
+        for (int j = 0; j < m; ++j) {
+            phi += dPhi[j];
+            dLambda += dLam[j];
+            Phi[j] = phi;
+            Lambda[j] = dLambda;
+        }
+        const double sign = east ? 1.0 : -1.0;
+        for (int j = 0; j < m; ++j) {
+            points.lat[i + j] = Phi[j] * CPath::radToDeg;
+            // lon1 - Δλ as lon1 + (-Δλ): the same IEEE sum.
+            points.lon[i + j] = (lon1 + sign * Lambda[j]) * CPath::radToDeg;
+        }
         // Near the start, where Δλ grows fastest relative to itself, each
         // point has a bound of its own.
         for (int first = 0, end = 0; first < m; first = end) {
             end = std::min(i + first < kBlock ? first + 1 : first + kBlock, m);
-            const double lambdaFirst = dLambda + dLam[first];
-            for (int j = first; j < end; ++j) {
-                phi += dPhi[j];
-                dLambda += dLam[j];
-                points.lat[i + j] = phi * CPath::radToDeg;
-                points.lon[i + j] = (east ? lon1 + dLambda : lon1 - dLambda) * CPath::radToDeg;
-            }
-            Bounds(a, i + first, i + end - 1, lambdaFirst, dLambda, points);
+            const double lambdaFirst =
+                (first == 0 ? lambdaBefore : Lambda[first - 1]) + dLam[first];
+            Bounds(a, i + first, i + end - 1, lambdaFirst, Lambda[end - 1], points);
         }
+        lambdaBefore = dLambda;
         X[kChunk] = X[m]; // the last point, for the next chunk
         Y[kChunk] = Y[m];
         Z[kChunk] = Z[m];

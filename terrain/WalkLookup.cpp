@@ -216,6 +216,28 @@ KESTROVA_VECTOR_CLONES void PlaceRun(const TileFrame& f, const WalkPoints& point
         PlaceIn<20>(f, lat, lon, latErr, lonErr, m, inside, sure, offset, zoneByte, zoneShift);
 }
 
+// The heights and zones of a run of points in a tile whose 1-degree cell
+// lies in the zone grid (the usual case), without a branch a point: every
+// read is made, at the tile's first sample and the cell's first zone byte
+// for a point that is not sure, and its answer then left to the caller.
+void ReadRun(CSRTMTILE& tile, const TileFrame& f, const std::uint8_t* zoneBytes, int run,
+             const int* sure, const int* offset, const int* zoneByte, const int* zoneShift,
+             short* heights, int* zoneCodes) {
+    for (int k = 0; k < run; ++k)
+        Prefetch(f.heights + offset[k]);
+    int uses = 0;
+    for (int k = 0; k < run; ++k)
+        uses += sure[k];
+    const int firstZoneByte = f.zoneRow0 * f.zoneBytesPerRow + f.zoneCol0 / 4;
+    for (int k = 0; k < run; ++k) {
+        const short height = tile.Classify(f.heights[offset[k]]);
+        const int zone = (zoneBytes[sure[k] ? zoneByte[k] : firstZoneByte] >> zoneShift[k]) & 3;
+        heights[k] = sure[k] ? height : kWalkUnsure;
+        zoneCodes[k] = sure[k] ? zone : -1;
+    }
+    tile.AddUses(uses);
+}
+
 } // namespace
 
 // Runs of points inside the tile of the last answer go in passes: first
@@ -256,9 +278,19 @@ void CSRTM::HeightsAlong(const WalkPoints& points, int count, const CZONES& zone
                                  : VoidFrame(voidCellLat, voidCellLon, zoneCells);
         const int m = count - i < kRun ? count - i : kRun;
         PlaceRun(f, points, i, m, inside, sure, offset, zoneByte, zoneShift);
-        int run = 1; // point i is in the tile or the cell
+        // Point i is in the tile or the cell, and so, mostly, are the rest.
+        int all = 1;
+        for (int k = 0; k < m; ++k)
+            all &= inside[k];
+        int run = all ? m : 1;
         while (run < m && inside[run])
             ++run;
+        if (tile && zoneBytes && f.q > 0) {
+            ReadRun(*tile, f, zoneBytes, run, sure, offset, zoneByte, zoneShift, heights + i,
+                    zoneCodes + i);
+            i += run;
+            continue;
+        }
         int uses = 0;
         if (tile)
             for (int k = 0; k < run; ++k) {
