@@ -79,9 +79,10 @@ public:
     // Heights and zones at the points of a walk (WalkLookup.h): heights[i]
     // is GetNearest at points[i], or kWalkUnsure; zoneCodes[i] is
     // zones.GetZone there, or -1. Keeps the tile of the last answer and
-    // loads tiles as GetNearest would.
-    void HeightsAlong(const WalkPoints& points, int count, const CZONES& zones, short* heights,
-                      int* zoneCodes);
+    // loads tiles as GetNearest would. Returns how many points it left to
+    // the caller (a height or a zone not given).
+    int HeightsAlong(const WalkPoints& points, int count, const CZONES& zones, short* heights,
+                     int* zoneCodes);
 
     const CHeightGrid* GetAreaGrid() const { return area.get(); }
     int GetAreaRows() const { return areaRows; }

@@ -220,9 +220,10 @@ KESTROVA_VECTOR_CLONES void PlaceRun(const TileFrame& f, const WalkPoints& point
 // lies in the zone grid (the usual case), without a branch a point: every
 // read is made, at the tile's first sample and the cell's first zone byte
 // for a point that is not sure, and its answer then left to the caller.
-void ReadRun(CSRTMTILE& tile, const TileFrame& f, const std::uint8_t* zoneBytes, int run,
-             const int* sure, const int* offset, const int* zoneByte, const int* zoneShift,
-             short* heights, int* zoneCodes) {
+// Returns how many it left.
+int ReadRun(CSRTMTILE& tile, const TileFrame& f, const std::uint8_t* zoneBytes, int run,
+            const int* sure, const int* offset, const int* zoneByte, const int* zoneShift,
+            short* heights, int* zoneCodes) {
     for (int k = 0; k < run; ++k)
         Prefetch(f.heights + offset[k]);
     int uses = 0;
@@ -236,6 +237,7 @@ void ReadRun(CSRTMTILE& tile, const TileFrame& f, const std::uint8_t* zoneBytes,
         zoneCodes[k] = sure[k] ? zone : -1;
     }
     tile.AddUses(uses);
+    return run - uses;
 }
 
 } // namespace
@@ -244,8 +246,8 @@ void ReadRun(CSRTMTILE& tile, const TileFrame& f, const std::uint8_t* zoneBytes,
 // where every point lies, then the reads, so that the reads need not wait
 // for one another. A point elsewhere is looked up on its own, which may
 // load its tile (only ever between runs).
-void CSRTM::HeightsAlong(const WalkPoints& points, int count, const CZONES& zones, short* heights,
-                         int* zoneCodes) {
+int CSRTM::HeightsAlong(const WalkPoints& points, int count, const CZONES& zones, short* heights,
+                        int* zoneCodes) {
     constexpr int kRun = 64;
     int inside[kRun];
     int sure[kRun];
@@ -258,6 +260,7 @@ void CSRTM::HeightsAlong(const WalkPoints& points, int count, const CZONES& zone
     auto hotTile = [this]() -> CSRTMTILE* {
         return lastTile >= 0 ? &tiles[static_cast<std::size_t>(lastTile)] : nullptr;
     };
+    int left = 0;
     int i = 0;
     while (i < count) {
         CSRTMTILE* tile = hotTile();
@@ -266,6 +269,7 @@ void CSRTM::HeightsAlong(const WalkPoints& points, int count, const CZONES& zone
             if (place == WalkPlace::Unsure) {
                 heights[i] = kWalkUnsure;
                 zoneCodes[i] = -1;
+                ++left;
                 ++i;
                 continue;
             }
@@ -286,8 +290,8 @@ void CSRTM::HeightsAlong(const WalkPoints& points, int count, const CZONES& zone
         while (run < m && inside[run])
             ++run;
         if (tile && zoneBytes && f.q > 0) {
-            ReadRun(*tile, f, zoneBytes, run, sure, offset, zoneByte, zoneShift, heights + i,
-                    zoneCodes + i);
+            left += ReadRun(*tile, f, zoneBytes, run, sure, offset, zoneByte, zoneShift,
+                            heights + i, zoneCodes + i);
             i += run;
             continue;
         }
@@ -301,16 +305,19 @@ void CSRTM::HeightsAlong(const WalkPoints& points, int count, const CZONES& zone
             if (!sure[k]) { // the caller looks the exact position up
                 heights[i + k] = kWalkUnsure;
                 zoneCodes[i + k] = -1;
+                ++left;
                 continue;
             }
             heights[i + k] = tile ? tile->Classify(f.heights[offset[k]]) : voidHeight;
             zoneCodes[i + k] = !zoneBytes ? 0
                                : f.q > 0  ? (zoneBytes[zoneByte[k]] >> zoneShift[k]) & 3
                                           : zones.ZoneAt(points[i + k]);
+            left += zoneCodes[i + k] < 0;
         }
         if (tile) tile->AddUses(uses);
         i += run;
     }
+    return left;
 }
 
 } // namespace kestrova

@@ -136,6 +136,7 @@ bool CTerrain::ProfileEdition18(const std::vector<ProfilePoint>& points, double 
     }
     profile.midPathBulge = bulge.MidPath();
     profile.zeroBulges = 0;
+    profile.spacedCount = 0;
     profile.wholeMetres = false;
     return valid = RunEdition18Results(result18);
 }

@@ -1,9 +1,9 @@
 #include "propagation/engine/EngineInputs.h"
 
 #include "geo/NumberFormat.h"
+#include "inputs/InputLimits.h"
 #include "propagation/P676.h"
 #include "propagation/Refractivity.h"
-#include "inputs/InputLimits.h"
 
 #include <algorithm>
 #include <cmath>

@@ -175,6 +175,7 @@ bool CTerrain::CalculateProfile(const std::vector<ProfilePoint>& points, double 
     }
     profile.midPathBulge = bulge.MidPath();
     profile.zeroBulges = 0;
+    profile.spacedCount = 0;
     profile.wholeMetres = false; // the survey's heights as given
     return RunLinkSteps();
 }

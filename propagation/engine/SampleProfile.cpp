@@ -1,6 +1,7 @@
 // Sampling of the terrain profile along the great circle: heights from the
 // terrain store, zones from the zone map, and the Earth bulge (the path
 // profile of ITU-R P.452-14, 10/2009, section 4 and Appendix 2 to Annex 1).
+#include "geo/VectorClones.h"
 #include "propagation/engine/EarthGeometry.h"
 #include "propagation/engine/Terrain.h"
 #include "terrain/SRTM.h"
@@ -27,12 +28,23 @@ double HighestOf(const double* h, int n) {
     return std::max(std::max(top[0], top[1]), std::max(top[2], top[3]));
 }
 
-// Whether the walk's look-up answered for each of the n samples.
-bool AllSure(const short* heights, const int* zones, int n) {
-    int unsure = 0;
-    for (int i = 0; i < n; ++i)
-        unsure |= (zones[i] < 0) | (heights[i] == kWalkUnsure);
-    return unsure == 0;
+// The look-ups' answers as the profile's zones and heights (no data and
+// void as 0 m); returns how many were void, and the highest height in
+// `highest`. A loop without branches that runs on several samples at once.
+KESTROVA_VECTOR_CLONES int TakeSamples(const short* __restrict hw, const int* __restrict zw, int n,
+                                       int noData, int voidValue, std::int8_t* __restrict zone,
+                                       double* __restrict h, int& highest) {
+    int missing = 0;
+    int top = -32768;
+    for (int i = 0; i < n; ++i) {
+        zone[i] = static_cast<std::int8_t>(zw[i]);
+        missing += hw[i] == voidValue;
+        const int height = hw[i] == noData || hw[i] == voidValue ? 0 : hw[i];
+        top = std::max(top, height);
+        h[i] = height;
+    }
+    highest = top;
+    return missing;
 }
 
 } // namespace
@@ -87,25 +99,25 @@ bool CTerrain::SampleProfile(bool interpolate) {
     // the others.
     const WalkPoints points{walkLat.data(), walkLon.data(), walkLatErr.data(), walkLonErr.data()};
     const int walked = interpolated ? 0 : WalkGreatCircle(path, s, n, points);
-    terrainStore->HeightsAlong(points, walked, *zoneMap, walkHeights.data(), walkZones.data());
+    const int left =
+        terrainStore->HeightsAlong(points, walked, *zoneMap, walkHeights.data(), walkZones.data());
     auto& distance = profile.distance;
     auto& height = profile.height;
-    for (int i = 0; i < n; ++i)
+    if (s != profile.spacedStep) profile.spacedCount = 0;
+    for (int i = profile.spacedCount; i < n; ++i)
         distance[i] = i * s;
+    profile.spacedStep = s;
+    profile.spacedCount = std::max(profile.spacedCount, n);
     // Where the walk answered for every sample (the usual case), a loop
     // without branches; PointAtRange for the samples it left.
-    const bool allSure = walked == n && AllSure(walkHeights.data(), walkZones.data(), n);
+    const bool allSure = walked == n && left == 0;
     int missing = 0;
     if (allSure) {
         const short* hw = walkHeights.data();
-        const int* zw = walkZones.data();
-        std::int8_t* zone = profile.zone.data();
-        double* h = height.data();
-        for (int i = 0; i < n; ++i) {
-            zone[i] = static_cast<std::int8_t>(zw[i]);
-            missing += hw[i] == voidValue;
-            h[i] = hw[i] == noData || hw[i] == voidValue ? 0 : hw[i];
-        }
+        int highest = 0;
+        missing = TakeSamples(hw, walkZones.data(), n, noData, voidValue, profile.zone.data(),
+                              height.data(), highest);
+        profile.maxHeight = std::max(profile.maxHeight, static_cast<double>(highest));
         // The chart's marks: a link or a radial only, never a map's cell.
         if (!coverageMode)
             for (int i = 0; i < n; ++i)
@@ -129,7 +141,7 @@ bool CTerrain::SampleProfile(bool interpolate) {
     profile.missingCount = missing;
     profile.wholeMetres = !interpolated;
     SampleClutter(n, walked);
-    profile.maxHeight = std::max(profile.maxHeight, HighestOf(height.data(), n));
+    if (!allSure) profile.maxHeight = std::max(profile.maxHeight, HighestOf(height.data(), n));
     if (coverageMode) {
         // Cell after cell of a map: only the samples not yet cleared.
         if (profile.zeroBulges < n)

@@ -45,6 +45,10 @@ struct TerrainProfile {
     // without interpolation), as the smooth-Earth step may rely on.
     bool wholeMetres = false;
     int zeroBulges = capacity; // earthBulge[0 .. zeroBulges) is known to be 0
+    // distance[0 .. spacedCount) is known to be i * spacedStep (a map's
+    // cells mostly share their spacing).
+    int spacedCount = 0;
+    double spacedStep = 0.0;
     // Samples the terrain store had no height for (no tile for their
     // 1-degree cell, a void sample, no usable neighbour to interpolate):
     // their height is taken as 0 m, as the sea's. noTerrain marks them for

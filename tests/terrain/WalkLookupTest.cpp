@@ -95,7 +95,11 @@ protected:
         ASSERT_EQ(walked, n);
         std::vector<short> heights(n);
         std::vector<int> codes(n);
-        store.HeightsAlong(points, n, *zones, heights.data(), codes.data());
+        const int left = store.HeightsAlong(points, n, *zones, heights.data(), codes.data());
+        int unanswered = 0;
+        for (int i = 0; i < n; ++i)
+            unanswered += heights[i] == kWalkUnsure || codes[i] < 0;
+        EXPECT_EQ(left, unanswered);
         for (int i = 0; i < n; ++i) {
             ++pointCount;
             double pLat = 0;
