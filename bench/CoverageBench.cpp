@@ -8,7 +8,10 @@
 // of all threads / cells: the cost of a cell on one core, unaffected by
 // other programs taking turns on the cores), speedup (wall time on one
 // thread / wall time here, once the one-thread run of the same map has run
-// in this process). Speed-ups mean something only on otherwise idle cores.
+// in this process), and speedup_best (the same from the fastest map of each:
+// on a shared host, where another machine's work now and then takes one of
+// the cores for a few milliseconds, the fastest map is the one that ran
+// undisturbed). Speed-ups mean something only on otherwise idle cores.
 //
 //   build/bin/coverage_map_bench --benchmark_filter=Default
 #include "coverage/Coverage.h"
@@ -19,10 +22,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,9 +86,13 @@ int AllCores() {
 }
 
 // Wall seconds per map on one thread, by resolution and edition, for the
-// speed-up.
-std::map<std::pair<int, int>, double>& OneThreadSeconds() {
-    static std::map<std::pair<int, int>, double> seconds;
+// speed-up: the mean and the fastest.
+struct MapSeconds {
+    double mean = 0.0;
+    double fastest = 0.0;
+};
+std::map<std::pair<int, int>, MapSeconds>& OneThreadSeconds() {
+    static std::map<std::pair<int, int>, MapSeconds> seconds;
     return seconds;
 }
 
@@ -103,6 +112,7 @@ void BM_CoverageMap(benchmark::State& state) {
     const double cells = static_cast<double>(area->n) * area->n;
     double total = 0.0;
     double processor = 0.0;
+    double fastest = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t clockStart = std::clock();
@@ -115,17 +125,21 @@ void BM_CoverageMap(benchmark::State& state) {
         if (!done) state.SkipWithError("the walk stopped early");
         state.SetIterationTime(seconds);
         total += seconds;
+        fastest = std::min(fastest, seconds);
     }
     const double runs = static_cast<double>(state.iterations());
     const double perMap = total / runs;
     const std::pair<int, int> key{resolution, editionNumber};
-    if (threads == 1) OneThreadSeconds()[key] = perMap;
+    if (threads == 1) OneThreadSeconds()[key] = {perMap, fastest};
     state.counters["threads"] = threads;
     state.counters["cells"] = cells;
     state.counters["cells_per_s"] = cells / perMap;
     state.counters["us_per_cell_core"] = processor / runs / cells * 1e6;
     const auto one = OneThreadSeconds().find(key);
-    if (one != OneThreadSeconds().end()) state.counters["speedup"] = one->second / perMap;
+    if (one != OneThreadSeconds().end()) {
+        state.counters["speedup"] = one->second.mean / perMap;
+        state.counters["speedup_best"] = one->second.fastest / fastest;
+    }
 }
 BENCHMARK(BM_CoverageMap)
     ->Name("BM_CoverageMap/Default30s")

@@ -22,10 +22,30 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 // Big-endian samples, as a file holds them, to host order, in place;
-// whether any of them is not void (above -32767).
+// whether any of them is not void (above -32767). Eight samples at a
+// time: the other workers of a map wait while one reads a tile.
 bool ToHostOrder(int16_t* samples, std::size_t count) {
-    int16_t top = -32768;
-    for (std::size_t i = 0; i < count; ++i) {
+    using Lanes = std::int16_t __attribute__((vector_size(16)));
+    using Bits = std::uint16_t __attribute__((vector_size(16)));
+    constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(std::int16_t);
+    constexpr std::int16_t kLowest = -32768;
+    Lanes tops = Lanes{} + kLowest;
+    std::size_t i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        Lanes v;
+        std::memcpy(&v, samples + i, sizeof v);
+        if constexpr (std::endian::native == std::endian::little) {
+            const auto bits = std::bit_cast<Bits>(v);
+            v = std::bit_cast<Lanes>(Bits(bits >> 8 | bits << 8));
+        }
+        std::memcpy(samples + i, &v, sizeof v);
+        const auto above = v > tops; // all ones where v is higher
+        tops = (v & above) | (tops & ~above);
+    }
+    int16_t top = kLowest;
+    for (std::size_t k = 0; k < kLanes; ++k)
+        top = std::max(top, static_cast<int16_t>(tops[k]));
+    for (; i < count; ++i) {
         if constexpr (std::endian::native == std::endian::little) {
             const auto v = static_cast<std::uint16_t>(samples[i]);
             samples[i] = static_cast<int16_t>(static_cast<std::uint16_t>(v >> 8 | v << 8));

@@ -10,7 +10,9 @@ std::shared_ptr<const TileSamples> CTileLibrary::Get(const std::string& location
                                                      const std::string& name, double latMin,
                                                      double lonMin) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    std::weak_ptr<const TileSamples>& held = tiles_[location + '\n' + name];
+    const std::string key = location + '\n' + name;
+    if (missing_.contains(key)) return nullptr;
+    std::weak_ptr<const TileSamples>& held = tiles_[key];
     if (auto tile = held.lock()) return tile;
     // Read under the lock: a second worker asking for the same tile waits
     // for this read instead of reading the file again.
@@ -20,6 +22,7 @@ std::shared_ptr<const TileSamples> CTileLibrary::Get(const std::string& location
         if (std::find(problems_.begin(), problems_.end(), problem) == problems_.end())
             problems_.push_back(problem);
     held = read.samples;
+    if (!read.samples) missing_.insert(key);
     return read.samples;
 }
 

@@ -6,6 +6,12 @@
 // CTileLibrary: each tile file is then read once and its samples are held
 // once, for as long as any store keeps the tile in its cache.
 //
+// A cell found without terrain is not searched again by any store sharing
+// the library, as a store never searches again for a cell it found
+// missing: a map or a batch of links sees one set of terrain files
+// throughout, and its workers do not each search the folder for the same
+// missing cells while the others wait for the lock.
+//
 // Thread safety: a CTileLibrary may be shared by any number of threads;
 // Get serialises its callers with a mutex. The samples it returns are
 // immutable and may be read from any thread.
@@ -16,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +40,8 @@ public:
     std::shared_ptr<const TileSamples> Get(const std::string& location, const std::string& name,
                                            double latMin, double lonMin);
 
-    // Number of file reads so far (successful or not).
+    // Number of file reads so far (successful or not); a cell found missing
+    // is read once.
     int Reads() const;
 
     // The files met that could not be used (tiles found under a cell's
@@ -44,6 +52,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::map<std::string, std::weak_ptr<const TileSamples>> tiles_;
+    std::set<std::string> missing_; // cells read without terrain
     int reads_ = 0;
     std::vector<std::string> problems_;
 };

@@ -77,6 +77,19 @@ TEST_F(TenCells, AMissingCellIsVoidAndNotSearchedAgain) {
     EXPECT_EQ(store.GetHeight(0.5, 0.5, false), 7);
 }
 
+// Stores sharing a library (the workers of a map) search the folder once
+// for a missing cell between them.
+TEST_F(TenCells, StoresSharingALibrarySearchForAMissingCellOnce) {
+    auto library = std::make_shared<CTileLibrary>();
+    CSRTM first(CSRTM::kTilesPerStore, dir->Dir(), library);
+    CSRTM second(CSRTM::kTilesPerStore, dir->Dir(), library);
+    EXPECT_EQ(first.GetHeight(0.5, 10.5, false), -32767);
+    EXPECT_EQ(second.GetHeight(0.5, 10.5, false), -32767);
+    EXPECT_EQ(second.GetHeight(0.5, 3.5, false), 4);
+    EXPECT_EQ(first.GetHeight(0.5, 3.5, false), 4);
+    EXPECT_EQ(library->Reads(), 2);
+}
+
 TEST_F(TenCells, PositionsOffTheGlobeAreVoid) {
     CSRTM store(CSRTM::kTilesPerStore, dir->Dir());
     for (const auto& [lat, lon] : {std::pair{90.0, 0.5},

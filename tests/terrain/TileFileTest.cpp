@@ -44,6 +44,42 @@ TEST(TileBytes, BigEndianSamplesAndTheTwoSizes) {
     EXPECT_FALSE(TileFromBytes(bytes));
 }
 
+// A plain file and a zipped one give every sample in host order, whatever
+// its bytes; one height among void samples makes a tile, wherever it lies
+// (the samples are read eight at a time, 1201 x 1201 leaving one over).
+TEST(TileBytes, EverySampleInHostOrderAndOneHeightAmongVoidsMakesATile) {
+    TempDir dir;
+    const auto wide = [](int row, int col) { return (row * 7919 + col * 104729) % 65536 - 32768; };
+    test::WriteTile(dir.Path("plain.hgt"), 1201, wide);
+    test::WriteZip(dir.Path("n00e000.hgt.zip"), "n00e000.hgt", TileBytes(1201, wide));
+    for (const auto& tile :
+         {ReadTileFile(dir.Path("plain.hgt")), ReadTileFile(dir.Path("n00e000.hgt.zip"))}) {
+        ASSERT_TRUE(tile);
+        int wrong = 0;
+        for (int row = 0; row < 1201; ++row)
+            for (int col = 0; col < 1201; ++col)
+                wrong +=
+                    tile->heights[static_cast<std::size_t>(row) * 1201 + col] != wide(row, col);
+        EXPECT_EQ(wrong, 0);
+    }
+    for (const int at : {0, 15, 16, 31, 720600, 1442399, 1442400}) {
+        for (const char* name : {"plain.hgt", "n00e000.hgt.zip"}) {
+            const auto lone = [at](int row, int col) {
+                return row * 1201 + col == at ? -32766 : -32768;
+            };
+            if (std::string(name) == "plain.hgt")
+                test::WriteTile(dir.Path(name), 1201, lone);
+            else
+                test::WriteZip(dir.Path(name), "n00e000.hgt", TileBytes(1201, lone));
+            const auto tile = ReadTileFile(dir.Path(name));
+            ASSERT_TRUE(tile) << name << " " << at;
+            EXPECT_EQ(tile->heights[static_cast<std::size_t>(at)], -32766) << name << " " << at;
+        }
+    }
+    test::WriteTile(dir.Path("plain.hgt"), 1201, [](int, int) { return -32767; });
+    EXPECT_FALSE(ReadTileFile(dir.Path("plain.hgt")));
+}
+
 // A tile of a cell is found under whatever case its name is written in, and
 // as a zipped download.
 TEST(TileNames, UpperCaseAndZippedTilesAreFound) {
