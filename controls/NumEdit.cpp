@@ -80,8 +80,9 @@ TNumEdit::TNumEdit(const NumericField& field, QWidget* parent) : TNumEdit(parent
     FIntegerEdit = field.integerEdit;
     // What the field is, its unit, limits and first-start value: the
     // table's words, as kestrova-cli's help gives them.
-    setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(field.description),
-                                             QString::fromStdString(field.HelpText())));
+    FTableToolTip = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(field.description),
+                                                  QString::fromStdString(field.HelpText()));
+    setToolTip(FTableToolTip);
     SetValue(field.initial);
     setModified(false);
 }

@@ -45,6 +45,9 @@ public:
     // When set, the exit check runs only on modified text, and an
     // out-of-range warning clears the modified flag (so it is given once).
     void SetWarnOnce(bool warnOnce) { WornOnce = warnOnce; }
+    // The table's words for the field (what it is, its unit, limits and
+    // first-start value), for a page that shows other words for a while.
+    const QString& TableToolTip() const { return FTableToolTip; }
 
     // True when the text is a number within the limits.
     bool IsAcceptable() const;
@@ -82,6 +85,7 @@ private:
     double FMaxValue = 10.0;
     double FMinValue = 0.0;
     bool FIntegerEdit = false;
+    QString FTableToolTip;
     bool WornOnce = false;
     bool checking = false; // a message of the check is showing
     bool reported = false; // the check has reported the current text

@@ -140,8 +140,6 @@ void TInputPage::BuildEdition(QVBoxLayout* column) {
     PolarisationBox->setToolTip(QStringLiteral("Polarisation (P.452-18 only)"));
     TX_GAIN = NumField("TX_GAIN", group);
     RX_GAIN = NumField("RX_GAIN", group);
-    TX_GAIN->setToolTip(QStringLiteral("TX antenna gain towards the horizon, dBi (P.452-18 only)"));
-    RX_GAIN->setToolTip(QStringLiteral("RX antenna gain towards the horizon, dBi (P.452-18 only)"));
     // One row beside the chart, so that the inputs' column grows no longer.
     layout->addWidget(new QLabel(QStringLiteral("Edition"), group));
     layout->addWidget(EditionBox);
@@ -480,9 +478,9 @@ void TInputPage::EditionChanged() {
     RH->setToolTip(edition18 ? QStringLiteral("Relative humidity plays no part in ITU-R P.452-18: "
                                               "its gaseous absorption takes a fixed water-vapour "
                                               "density")
-                             : QStringLiteral("Relative humidity, %"));
+                             : RH->TableToolTip());
     PRESSURE->setToolTip(edition18 ? QStringLiteral("Dry-air pressure, hPa (ITU-R P.452-18)")
-                                   : QStringLiteral("Atmospheric pressure, hPa"));
+                                   : PRESSURE->TableToolTip());
 }
 
 void TInputPage::ShowRangeBearing() {

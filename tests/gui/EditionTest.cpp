@@ -29,6 +29,7 @@ private Q_SLOTS:
     void edition18EqualsTheCommandLine();
     void choiceSurvivesARestart();
     void outsideTheEditionsLimitsSaysSo();
+    void fieldsKeepTheTablesWordsOutsideTheEditionsOwn();
 
 private:
     QComboBox* Box(const char* name) { return Find<QComboBox>(name); }
@@ -170,6 +171,28 @@ void EditionTest::outsideTheEditionsLimitsSaysSo() {
     Box("Edition")->setCurrentIndex(1);
     QVERIFY(!dialogs->messages.isEmpty());
     QVERIFY(dialogs->messages.last().contains("0.1 to 50 GHz"));
+}
+
+// The numeric fields' tooltips are the table's (unit, limits, first-start
+// value), the gains' too; the edition's own words for humidity and
+// pressure last only while P.452-18 is chosen.
+void EditionTest::fieldsKeepTheTablesWordsOutsideTheEditionsOwn() {
+    QVERIFY(StartForm());
+    Click("RESET");
+    QCOMPARE(Box("Edition")->currentIndex(), 0);
+    for (const char* name : {"RH", "PRESSURE", "TX_GAIN", "RX_GAIN", "FREQ"}) {
+        auto* field = Find<TNumEdit>(name);
+        QVERIFY2(field->TableToolTip().contains(" to "), name); // the limits
+        QCOMPARE(field->toolTip(), field->TableToolTip());
+    }
+    QVERIFY(Find<TNumEdit>("TX_GAIN")->toolTip().contains("dBi, -20 to 100, default 0"));
+    Box("Edition")->setCurrentIndex(1);
+    QVERIFY(Find<TNumEdit>("RH")->toolTip().contains("plays no part"));
+    QVERIFY(Find<TNumEdit>("PRESSURE")->toolTip().contains("Dry-air"));
+    QCOMPARE(Find<TNumEdit>("TX_GAIN")->toolTip(), Find<TNumEdit>("TX_GAIN")->TableToolTip());
+    Box("Edition")->setCurrentIndex(0);
+    for (const char* name : {"RH", "PRESSURE"})
+        QCOMPARE(Find<TNumEdit>(name)->toolTip(), Find<TNumEdit>(name)->TableToolTip());
 }
 
 QTEST_MAIN(EditionTest)
