@@ -10,10 +10,9 @@ std::shared_ptr<const TileSamples> CTileLibrary::Get(const std::string& location
                                                      const std::string& name, double latMin,
                                                      double lonMin) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    const std::string key = location + '\n' + name;
-    if (missing_.contains(key)) return nullptr;
-    std::weak_ptr<const TileSamples>& held = tiles_[key];
-    if (auto tile = held.lock()) return tile;
+    Cell& cell = cells_[location + '\n' + name];
+    if (cell.missing) return nullptr;
+    if (auto tile = cell.samples.lock()) return tile;
     // Read under the lock: a second worker asking for the same tile waits
     // for this read instead of reading the file again.
     ++reads_;
@@ -21,8 +20,8 @@ std::shared_ptr<const TileSamples> CTileLibrary::Get(const std::string& location
     for (const std::string& problem : read.problems)
         if (std::find(problems_.begin(), problems_.end(), problem) == problems_.end())
             problems_.push_back(problem);
-    held = read.samples;
-    if (!read.samples) missing_.insert(key);
+    cell.samples = read.samples;
+    cell.missing = !read.samples;
     return read.samples;
 }
 

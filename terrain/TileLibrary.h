@@ -22,7 +22,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -51,8 +50,11 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::map<std::string, std::weak_ptr<const TileSamples>> tiles_;
-    std::set<std::string> missing_; // cells read without terrain
+    struct Cell {
+        std::weak_ptr<const TileSamples> samples; // while a store holds them
+        bool missing = false;                     // read without terrain
+    };
+    std::map<std::string, Cell> cells_;
     int reads_ = 0;
     std::vector<std::string> problems_;
 };
